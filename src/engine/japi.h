@@ -26,8 +26,5 @@ int JErrorTextM(void* instance, int64_t error, const char** text);
 int64_t* Jga(void* instance, int64_t type, int64_t natoms, int64_t rank, const int64_t* shape);
 }
 
-inline constexpr int J_DOMAIN_ERROR = 3;
-inline constexpr int J_LIMIT_ERROR = 10;
-
 // The folder of the J library that this process has loaded.
 std::string jLibraryFolder();

@@ -21,7 +21,9 @@ std::map<void*, jengine*> engines;
 
 std::string rankText(int rank) {
   if (rank == jengine::INFINITE_RANK) return "_";
-  return (rank < 0 ? "_" : "") + std::to_string(std::abs(rank));
+  std::string text = std::to_string(rank);
+  if (rank < 0) text[0] = '_';
+  return text;
 }
 
 std::string rankPhrase(int monad, int left, int right) {
@@ -107,7 +109,7 @@ jarray jengine::get(const std::string& name) {
 
   jarray copy(this, code, rank, shape);
   if (!copy) {
-    pImpl->lastError = J_LIMIT_ERROR;
+    pImpl->lastError = LIMIT_ERROR;
     return copy;
   }
   const std::span<char> bytes = copy.atoms<char>();
@@ -117,7 +119,7 @@ jarray jengine::get(const std::string& name) {
 
 bool jengine::set(const std::string& name, const jarray& value) {
   if (!value.isPlain()) {
-    pImpl->lastError = J_DOMAIN_ERROR;
+    pImpl->lastError = DOMAIN_ERROR;
     return false;
   }
   int64_t type = value.type(), rank = value.rank();

@@ -16,6 +16,7 @@
 class jengine {
  public:
   static constexpr int INFINITE_RANK = 10000;
+  static constexpr int DOMAIN_ERROR = 3, LIMIT_ERROR = 10;  // two of J's error numbers
   enum kind { ADVERB = 1, CONJUNCTION = 2, VERB = 3, DYAD = 4 };
 
   // A native fails by returning the empty jarray, and J then signals an error that names the word

@@ -91,9 +91,9 @@ int jengine::Impl::nativeCallback(void* instance, int selector, void*, void** re
   } else if (engine.callNative(selector - FIRST_NATIVE)) {
     value = jarray(engine.je, "");
   }
-  if (!value.isPlain()) return J_DOMAIN_ERROR;
+  if (!value.isPlain()) return DOMAIN_ERROR;
   *result = engine.copyIntoJ(value);
-  return *result ? HAS_RESULT : J_LIMIT_ERROR;
+  return *result ? HAS_RESULT : LIMIT_ERROR;
 }
 
 void* jengine::Impl::copyIntoJ(const jarray& array) {
@@ -128,19 +128,17 @@ bool jengine::Impl::runBody(const native& word, call& running) {
 bool jengine::Impl::assignLocal(const std::string& name, const jarray& value) {
   if (!value) return false;
   call& running = *calls.back();
-  std::string source;
+  const auto assignFrom = [&](const std::string& source) {
+    return je->run(name + " =. " + source);
+  };
   if (value.isPlain()) {
     running.handed = value;
-    source = foreign(HANDED_ARRAY) + " ''";
-  } else if (value.sharesBlockWith(running.x)) {
-    source = "x";
-  } else if (value.sharesBlockWith(running.y)) {
-    source = "y";
-  } else {
-    assert(value.sharesBlockWith(running.r));  // the only other value that J still holds
-    source = "r";
+    return assignFrom(foreign(HANDED_ARRAY) + " ''");
   }
-  return je->run(name + " =. " + source);
+  if (value.sharesBlockWith(running.x)) return assignFrom("x");
+  if (value.sharesBlockWith(running.y)) return assignFrom("y");
+  assert(value.sharesBlockWith(running.r));  // the only other value that J still holds
+  return assignFrom("r");
 }
 
 jarray jengine::Impl::applyOperand(const jarray& x, const jarray& y) {

@@ -1,0 +1,5 @@
+// The -v option.
+#pragma once
+
+// Whether long-running words show their progress on standard error.
+inline bool verbose = false;
