@@ -103,6 +103,7 @@ int runScript(const options& given) {
   } else {
     simulate(simulator, given);
   }
+  simulator.finish();
   return 0;
 }
 

@@ -170,8 +170,9 @@ jarray jengine::Impl::operandText() {
     evaluate("5!:5 :: (''\"_) <'" + name + "_base_'").toString(linear);
     return linear;
   };
-  std::string text;
-  if (fixed.toString(text) == 0) text = keyText(text, nativeTexts, define);
+  std::string linear;
+  jarray text;
+  if (fixed.toString(linear) == 0) text = jarray(je, keyText(linear, nativeTexts, define));
   je->run("quiet =. 9!:19 tolerance");
-  return fixed ? jarray(je, text) : jarray();
+  return text;
 }

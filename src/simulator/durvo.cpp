@@ -34,9 +34,7 @@ std::string durvo::modelHash(const std::string& scriptName) const {
 void durvo::start(const std::string& scriptName) {
   model = findModel();
   fileName = modelHash(scriptName) + ".trj";
-  if (!open(fileName, true)) {
-    fatal("Cannot open the trajectory " + inQuotes(fileName) + ": " + systemError() + ".");
-  }
+  if (!open(fileName, true)) fileFailure("open");
   if (damaged()) fatal("The header of the trajectory " + inQuotes(fileName) + " is damaged.");
   if (frame_available()) {
     resume();
@@ -119,9 +117,7 @@ bool durvo::readFrame() {
   if (!frame_available()) return false;
   double t = 0;
   jarray state = newState();
-  if (!read_frame(&t, state.atoms<double>().data())) {
-    fatal("Cannot read the trajectory " + inQuotes(fileName) + ": " + systemError() + ".");
-  }
+  if (!read_frame(&t, state.atoms<double>().data())) fileFailure("read");
   present(t, state);
   solver.reset();  // any integration goes on from the last frame that is read
   return true;
@@ -130,9 +126,16 @@ bool durvo::readFrame() {
 void durvo::writeFrame(double t, const jarray& state) {
   present(t, state);
   update(model.nextTime);
-  if (!write_frame(state.size(), &t, state.atoms<double>().data())) {
-    fatal("Cannot write to the trajectory " + inQuotes(fileName) + ": " + systemError() + ".");
-  }
+  if (!write_frame(state.size(), &t, state.atoms<double>().data())) fileFailure("write to");
+}
+
+void durvo::finish() {
+  if (!close()) fileFailure("write to");
+}
+
+void durvo::fileFailure(const std::string& action) const {
+  const std::string reason = systemError();
+  fatal("Cannot " + action + " the trajectory " + inQuotes(fileName) + ": " + reason + ".");
 }
 
 // A frame's state is corrected already, and is not corrected again.

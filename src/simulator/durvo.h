@@ -41,6 +41,9 @@ class durvo : public jflow, private trjfile {
   // Makes a stored frame current; a negative k counts from the end. False if there is none.
   bool loadFrame(int64_t k) { return seek(k) && readFrame(); }
 
+  // Closes the trajectory, which is when a network file system reports a write that it has lost.
+  void finish();
+
   int64_t frameCount() const { return size(); }
   const std::string& trajectoryName() const { return fileName; }
 
@@ -66,6 +69,7 @@ class durvo : public jflow, private trjfile {
   bool readFrame();
   void writeFrame(double t, const jarray& state);
   void present(double t, const jarray& state);
+  [[noreturn]] void fileFailure(const std::string& action) const;
 
   void rhs(double t, std::span<const double> y, std::span<double> ydot);
   void correct(double t, std::span<const double> y, std::span<double> corrected);

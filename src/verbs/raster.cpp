@@ -87,8 +87,8 @@ class streamlines {
 struct bracket {
   bracket(double p, double length, int lines)
       : position((p > 0 ? std::min(p, length) : 0) / length * (lines - 1)),
-        below(static_cast<int>(std::floor(position))),
-        above(static_cast<int>(std::ceil(position))) {}
+        below(static_cast<int>(position)),
+        above(position > below ? below + 1 : below) {}
 
   // On a grid line both weights would be 0.
   double blend(double a, double b) const {
