@@ -7,7 +7,7 @@ SOURCES = $(shell find src tests bench -name '*.cpp' -o -name '*.h')
 CTEST = ctest --output-on-failure --no-tests=error --parallel $(JOBS)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure test test-sanitized check-format format clean
+.PHONY: all configure run bench test test-sanitized check-format format clean
 
 all: configure
 	cmake --build build --parallel $(JOBS)
@@ -15,6 +15,15 @@ all: configure
 configure:
 	@cmake/install-packages.sh $(PACKAGES)
 	cmake -S . -B build
+
+# On a copy, because a model that has reached its end would resume there and print nothing.
+run: configure
+	cmake --build build --parallel $(JOBS) --target durvo durvo-trj
+	@rm -rf build/run && mkdir build/run && cp examples/oscillator.ijs build/run
+	build/bin/durvo build/run/oscillator.ijs
+
+bench: all
+	build/bench/durvo-bench
 
 test: all
 	$(CTEST) --test-dir build
