@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "harness/jsession.h"
+#include "harness/jfixture.h"
 #include "support/sha1.h"
 
 namespace {
 
-using JArray = JSession;
+using JArray = JFixture;
 
 std::string recordOf(const jarray& array) {
   std::ostringstream out;

@@ -1,11 +1,11 @@
 #include "engine/jengine.h"
 
-#include "harness/jsession.h"
+#include "harness/jfixture.h"
 
 namespace {
 
 using testing::ElementsAre;
-using JEngine = JSession;
+using JEngine = JFixture;
 
 TEST_F(JEngine, ValuesAreCopiedBothWays) {
   jarray mine = value("1.5 2.5");

@@ -1,6 +1,6 @@
 #include <sys/resource.h>
 
-#include "harness/jsession.h"
+#include "harness/jfixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ jarray twiceDyad(operand1, operand2 u, jarray x, jarray y) {
   return once ? u(x, once) : once;
 }
 
-class Natives : public JSession {
+class Natives : public JFixture {
  protected:
   Natives() {
     EXPECT_TRUE(j.defineVerb("minus", negate, minus));

@@ -1,10 +1,10 @@
-// A J session that knows the words of the library.
+// A J engine that knows the words of the library.
 #pragma once
 
-#include "harness/jsession.h"
+#include "harness/jfixture.h"
 #include "verbs/library.h"
 
-class Words : public JSession {
+class Words : public JFixture {
  protected:
   Words() { defineLibrary(j); }
 

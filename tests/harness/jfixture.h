@@ -9,10 +9,10 @@
 #include "engine/jengine.h"
 #include "harness/scratch.h"
 
-class JSession : public testing::Test {
+class JFixture : public testing::Test {
  protected:
-  JSession();
-  ~JSession() override;
+  JFixture();
+  ~JFixture() override;
 
   // Runs sentences that must succeed.
   void given(std::initializer_list<std::string> sentences);

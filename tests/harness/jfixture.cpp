@@ -1,33 +1,33 @@
-#include "harness/jsession.h"
+#include "harness/jfixture.h"
 
 #include <iostream>
 
-JSession::JSession() {
+JFixture::JFixture() {
   jengine::bindJ(output);
 }
 
-JSession::~JSession() {
+JFixture::~JFixture() {
   jengine::bindJ(std::cerr);
 }
 
-void JSession::given(std::initializer_list<std::string> sentences) {
+void JFixture::given(std::initializer_list<std::string> sentences) {
   for (const std::string& sentence : sentences) {
     EXPECT_TRUE(j.run(sentence)) << sentence << '\n' << output.str();
   }
 }
 
-jarray JSession::value(const std::string& expression) {
+jarray JFixture::value(const std::string& expression) {
   output.str("");
   return j.run("testValue =: " + expression) ? j.get("testValue") : jarray();
 }
 
-std::string JSession::text(const std::string& expression) {
+std::string JFixture::text(const std::string& expression) {
   std::string result;
   EXPECT_EQ(value(expression).toString(result), 0) << expression << '\n' << output.str();
   return result;
 }
 
-testing::AssertionResult JSession::holds(const std::string& expression) {
+testing::AssertionResult JFixture::holds(const std::string& expression) {
   const jarray result = value(expression);
   if (result.isReal() && result.rank() == 0 && result.get<double>(0) == 1) {
     return testing::AssertionSuccess();
@@ -35,7 +35,7 @@ testing::AssertionResult JSession::holds(const std::string& expression) {
   return testing::AssertionFailure() << expression << " gives " << result << '\n' << output.str();
 }
 
-std::string JSession::errorOf(const std::string& sentence) {
+std::string JFixture::errorOf(const std::string& sentence) {
   output.str("");
   EXPECT_FALSE(j.run(sentence)) << sentence;
   return output.str().substr(0, output.str().find('\n'));
