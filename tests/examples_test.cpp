@@ -9,7 +9,8 @@ using testing::Not;
 
 class Examples : public Programs {
  protected:
-  Examples() { std::filesystem::copy(SOURCE_DIR "/examples", "."); }
+  // Without the trajectories and pictures that a user's own runs have left there.
+  Examples() { shell("cp '" SOURCE_DIR "'/examples/*.ijs ."); }
 
   // The numbers of the last line that an example prints.
   std::vector<double> lastLine(const std::string& example) {
