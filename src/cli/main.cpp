@@ -4,7 +4,6 @@
 #include <sundials/sundials_version.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 

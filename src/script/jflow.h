@@ -49,6 +49,9 @@ class jflow : public jengine {
   void update(varid v);
   std::optional<int> tryUpdate(varid v);
 
+  // Like get(), but a sentence that fails gives the empty jarray.
+  jarray tryGet(varid v) { return tryUpdate(v) ? jarray() : get(v); }
+
   // From now on only set() changes v: its own sentence, and all that it needs, no longer count.
   void detach(varid v) { pScript->dirty.detach(v); }
 

@@ -64,7 +64,7 @@ void durvo::resume() {
   // from, another file perhaps, may be gone by now.
   tryUpdate(model.nextTime);
   tryUpdate(model.time);
-  const jarray own = tryUpdate(model.correctedState) ? jarray() : get(model.correctedState);
+  const jarray own = tryGet(model.correctedState);
   const bool fits = own.isPlain() && own.size() == get_neq();
   stateShape = fits ? own.extents() : std::vector<int64_t>{get_neq()};
   takeOverTimeAndState();
@@ -76,7 +76,7 @@ void durvo::resumeAsList(const std::string& reason) {
   const std::string mismatch = "the trajectory " + inQuotes(fileName) + " holds " +
                                std::to_string(get_neq()) + " values in a frame, and " +
                                describe(model.correctedState) + ' ' + reason;
-  const jarray derivative = tryUpdate(model.derivative) ? jarray() : get(model.derivative);
+  const jarray derivative = tryGet(model.derivative);
   if (!derivative || derivative.size() != get_neq()) fatal("Cannot resume: " + mismatch + ".");
   warn("Warning: " + mismatch + "; the stored state is taken as a list.");
 }
@@ -94,7 +94,7 @@ bool durvo::step() {
 
   if (!solver) {
     integrator::function correction;
-    if (model.correctedState != model.state) correction = std::bind_front(&durvo::correct, this);
+    if (model.hasCorrection()) correction = std::bind_front(&durvo::correct, this);
     solver.emplace(time, correctedState().atoms<double>(), std::bind_front(&durvo::rhs, this),
                    correction);
   }
@@ -141,9 +141,8 @@ void durvo::fileFailure(const std::string& action) const {
 // A frame's state is corrected already, and is not corrected again.
 void durvo::present(double t, const jarray& state) {
   time = t;
-  assign(model.time, jarray::scalar(this, jarray::T_FLOAT, t));
-  assign(model.state, state);
-  if (model.correctedState != model.state) assign(model.correctedState, state);
+  assignTimeAndState(t, state);
+  if (model.hasCorrection()) assign(model.correctedState, state);
 }
 
 void durvo::rhs(double t, std::span<const double> y, std::span<double> ydot) {
@@ -159,6 +158,10 @@ void durvo::correct(double t, std::span<const double> y, std::span<double> corre
 void durvo::setState(double t, std::span<const double> y) {
   jarray state = newState();
   std::ranges::copy(y, state.atoms<double>().begin());
+  assignTimeAndState(t, state);
+}
+
+void durvo::assignTimeAndState(double t, const jarray& state) {
   assign(model.time, jarray::scalar(this, jarray::T_FLOAT, t));
   assign(model.state, state);
 }

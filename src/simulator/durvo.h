@@ -56,6 +56,8 @@ class durvo : public jflow, private trjfile {
  private:
   struct modelVars {
     varid time, nextTime, state, correctedState, derivative;
+
+    bool hasCorrection() const { return correctedState != state; }
   };
 
   void defineVerbs() override;
@@ -74,6 +76,7 @@ class durvo : public jflow, private trjfile {
   void rhs(double t, std::span<const double> y, std::span<double> ydot);
   void correct(double t, std::span<const double> y, std::span<double> corrected);
   void setState(double t, std::span<const double> y);
+  void assignTimeAndState(double t, const jarray& state);
   jarray newState();
   jarray correctedState();
 
