@@ -1,8 +1,13 @@
 #include "support/sha1.h"
 
+#include <endian.h>
+
+#include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -21,7 +26,7 @@ void SHA1::input(const void* bytes, size_t count) {
   if (computed || count > (UINT64_MAX - length) / 8) corrupted = true;
   if (corrupted) return;
   length += 8 * count;
-  for (size_t i = 0; i < count; ++i) append(static_cast<const uint8_t*>(bytes)[i]);
+  append({static_cast<const uint8_t*>(bytes), count});
 }
 
 bool SHA1::result(words& out) {
@@ -32,32 +37,39 @@ bool SHA1::result(words& out) {
   return true;
 }
 
-void SHA1::append(uint8_t byte) {
-  block[blockIndex++] = byte;
-  if (blockIndex == block.size()) processBlock();
+void SHA1::append(std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const size_t taken = std::min(bytes.size(), block.size() - blockIndex);
+    std::ranges::copy(bytes.first(taken), block.begin() + blockIndex);
+    bytes = bytes.subspan(taken);
+    blockIndex += taken;
+    if (blockIndex == block.size()) processBlock();
+  }
 }
 
 void SHA1::processBlock() {
-  std::array<uint32_t, 80> schedule{};
-  for (size_t i = 0; i < block.size(); ++i) schedule[i / 4] = schedule[i / 4] << 8 | block[i];
-  for (int t = 16; t < 80; ++t) {
-    schedule[t] =
-        std::rotl(schedule[t - 3] ^ schedule[t - 8] ^ schedule[t - 14] ^ schedule[t - 16], 1);
-  }
+  std::array<uint32_t, 16> schedule;  // its last 16 words; no step looks further back
+  std::memcpy(schedule.data(), block.data(), block.size());
+  for (uint32_t& word : schedule) word = be32toh(word);
 
-  words state = digest;
+  auto [a, b, c, d, e] = digest;
+  // Unrolled, every index and the choice in mix() is a constant.
+#pragma GCC unroll 80
   for (int t = 0; t < 80; ++t) {
-    const auto [a, b, c, d, e] = state;
-    state = {std::rotl(a, 5) + mix(t, b, c, d) + e + schedule[t], a, std::rotl(b, 30), c, d};
+    const auto back = [&](int steps) { return schedule[(t - steps) % 16]; };
+    if (t >= 16) schedule[t % 16] = std::rotl(back(3) ^ back(8) ^ back(14) ^ back(16), 1);
+    const uint32_t next = std::rotl(a, 5) + mix(t, b, c, d) + e + back(0);
+    std::tie(a, b, c, d, e) = std::tuple(next, a, std::rotl(b, 30), c, d);
   }
-  for (size_t i = 0; i < digest.size(); ++i) digest[i] += state[i];
+  digest = {digest[0] + a, digest[1] + b, digest[2] + c, digest[3] + d, digest[4] + e};
   blockIndex = 0;
 }
 
 void SHA1::pad() {
-  append(0x80);
-  while (blockIndex != block.size() - sizeof length) append(0);
-  for (int shift = 56; shift >= 0; shift -= 8) append(static_cast<uint8_t>(length >> shift));
+  const auto appendByte = [this](uint8_t byte) { append({&byte, 1}); };
+  appendByte(0x80);
+  while (blockIndex != block.size() - sizeof length) appendByte(0);
+  for (int shift = 56; shift >= 0; shift -= 8) appendByte(static_cast<uint8_t>(length >> shift));
 }
 
 std::string sha1Hex(SHA1& sha) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class SHA1 {
@@ -22,7 +23,7 @@ class SHA1 {
   bool result(words& out);
 
  private:
-  void append(uint8_t byte);
+  void append(std::span<const uint8_t> bytes);
   void processBlock();
   void pad();
 
