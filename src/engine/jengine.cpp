@@ -19,6 +19,17 @@ constexpr intptr_t CONSOLE_MODE = 3;
 std::ostream* jOutput = &std::cerr;
 std::map<void*, jengine*> engines;
 
+constexpr std::string_view NAMEDEPTH =
+#include "namedepth.ijs.inc"
+    ;
+
+// As character codes any text fits into one sentence, quotes and line ends included.
+std::string definition(const std::string& name, jengine::kind kind, std::string_view text) {
+  std::string sentence = name + "=: " + std::to_string(kind) + " : (";
+  for (unsigned char c : text) sentence += ' ' + std::to_string(c);
+  return sentence + "{ a.)";
+}
+
 std::string rankText(int rank) {
   if (rank == jengine::INFINITE_RANK) return "_";
   std::string text = std::to_string(rank);
@@ -73,7 +84,9 @@ void jengine::bindJ(std::ostream& output) {
   jOutput = &output;
 }
 
-jengine::jengine() : pImpl(std::make_unique<Impl>(this)) {}
+jengine::jengine() : pImpl(std::make_unique<Impl>(this)) {
+  run(definition("namedepth_durvo_", ADVERB, NAMEDEPTH));
+}
 
 jengine::~jengine() = default;
 
@@ -134,10 +147,7 @@ int jengine::lastError() const {
 
 bool jengine::defineExplicit(const std::string& name, kind kind, std::string_view text,
                              int monadRank, int leftRank, int rightRank) {
-  // As character codes any text fits into one sentence, quotes and line ends included.
-  std::string sentence = name + "=: " + std::to_string(kind) + " : (";
-  for (unsigned char c : text) sentence += ' ' + std::to_string(c);
-  if (!run(sentence + "{ a.)" + rankPhrase(monadRank, leftRank, rightRank))) return false;
+  if (!run(definition(name, kind, text) + rankPhrase(monadRank, leftRank, rightRank))) return false;
 
   // In a locale of our own, where it overwrites no name of the user's.
   const std::string temporaryName = "temporaryname_durvo_";

@@ -26,7 +26,8 @@ class jengine {
   using verb2 = jarray (*)(jarray x, jarray y);
 
   // An adverb's native applies its operand u through these, valid while it runs: u y and x u y.
-  // Given an empty y, operand2 returns the text that identifies u's definition (see keytext.h).
+  // Given an empty y, operand2 returns the text that identifies u's definition (see keytext.h),
+  // or a text of no characters if none can be shown to.
   using operand1 = jarray (*)(jarray y);
   using operand2 = jarray (*)(jarray x, jarray y);
   using adverb1 = jarray (*)(operand1 u1, operand2 u2, jarray y);

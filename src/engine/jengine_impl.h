@@ -45,6 +45,7 @@ struct jengine::Impl {
   bool assignLocal(const std::string& name, const jarray& value);
   jarray applyOperand(const jarray& x, const jarray& y);
   jarray evaluate(const std::string& expression);
+  bool operandIsFixable();
   jarray operandText();
   void* copyIntoJ(const jarray& array);
 

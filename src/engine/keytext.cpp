@@ -74,26 +74,26 @@ std::vector<size_t> bodyOwners(std::string_view head, size_t& at) {
   return owners;
 }
 
-class nameRestorer {
- public:
-  explicit nameRestorer(const linearTexts& texts) {
-    for (const auto& [name, text] : texts) natives.emplace(name, split(text));
+using native = std::pair<std::string, representation>;
+
+const native* nativeAt(std::string_view head, const std::string* body,
+                       const std::vector<native>& natives) {
+  for (const native& candidate : natives) {
+    const representation& text = candidate.second;
+    if (!head.starts_with(text.head)) continue;
+    if (text.bodies.empty() || (body && unpadded(*body) == unpadded(text.bodies[0]))) {
+      return &candidate;
+    }
   }
+  return nullptr;
+}
 
-  std::string restore(const std::string& linear);
+}  // namespace
 
-  std::vector<std::string> standingNames;
+std::string keyText(const std::string& linear, const linearTexts& nativeTexts) {
+  std::vector<native> natives;
+  for (const auto& [name, text] : nativeTexts) natives.emplace_back(name, split(text));
 
- private:
-  using native = std::pair<const std::string, representation>;
-
-  const native* nativeAt(std::string_view head, const std::string* body) const;
-  void noteName(std::string_view word);
-
-  std::map<std::string, representation> natives;
-};
-
-std::string nameRestorer::restore(const std::string& linear) {
   auto [head, bodies] = split(linear);
   size_t at = 0;
   const std::vector<size_t> owners = bodyOwners(head, at);
@@ -105,50 +105,16 @@ std::string nameRestorer::restore(const std::string& linear) {
     const std::string_view rest = std::string_view(head).substr(at);
     const auto owner = std::ranges::find(owners, at);
     std::string* body = owner == owners.end() ? nullptr : &bodies[owner - owners.begin()];
-    if (const native* found = nativeAt(rest, body)) {
+    if (const native* found = nativeAt(rest, body, natives)) {
       result += found->first;
       at += found->second.head.size();
       if (body) body->clear();
     } else {
       const std::string_view word = firstWord(rest);
-      noteName(word);
       result += word;
       at += word.size();
     }
   }
   for (const std::string& body : bodies) result += body;
   return result;
-}
-
-const nameRestorer::native* nameRestorer::nativeAt(std::string_view head,
-                                                   const std::string* body) const {
-  for (const native& candidate : natives) {
-    const representation& text = candidate.second;
-    if (!head.starts_with(text.head)) continue;
-    if (text.bodies.empty() || (body && unpadded(*body) == unpadded(text.bodies[0]))) {
-      return &candidate;
-    }
-  }
-  return nullptr;
-}
-
-void nameRestorer::noteName(std::string_view word) {
-  const std::string name(word);
-  if (!std::isalpha(static_cast<unsigned char>(name[0])) || !isWordCharacter(name.back())) return;
-  if (natives.contains(name) || std::ranges::count(standingNames, name) > 0) return;
-  standingNames.push_back(name);
-}
-
-}  // namespace
-
-std::string keyText(const std::string& linear, const linearTexts& natives,
-                    const std::function<std::string(const std::string&)>& definitionOf) {
-  nameRestorer restorer(natives);
-  std::string text = restorer.restore(linear);
-  // The list grows as the definitions bring in further names.
-  for (size_t i = 0; i < restorer.standingNames.size(); ++i) {
-    const std::string name = restorer.standingNames[i];
-    text += '\n' + name + " =: " + restorer.restore(definitionOf(name));
-  }
-  return text;
 }

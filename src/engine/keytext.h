@@ -10,18 +10,12 @@
 //   )
 //   <body of fft>
 //   )
-//
-// f. leaves some names standing, such as that of a recursive verb. Their definitions are appended,
-// or a changed verb would keep its old text.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 
 // The linear representations of words, by name.
 using linearTexts = std::map<std::string, std::string>;
 
-// `definitionOf` gives the linear representation of a name that was left standing.
-std::string keyText(const std::string& linear, const linearTexts& natives,
-                    const std::function<std::string(const std::string&)>& definitionOf);
+std::string keyText(const std::string& linear, const linearTexts& nativeTexts);

@@ -160,19 +160,25 @@ jarray jengine::Impl::evaluate(const std::string& expression) {
   return running.r = je->get("r");
 }
 
+// Whether f. fills in every name of the operand, and each with the definition that would run.
+bool jengine::Impl::operandIsFixable() {
+  const auto holds = [this](const std::string& claim) {
+    const jarray verdict = evaluate(claim);
+    return verdict && verdict.get<int>(0) == 1;
+  };
+  // As v. it runs where the caller stands, and sees the caller's locals.
+  je->run("v =. 5!:1@(#~ 0 <: 4!:0)");
+  return holds("_ > v. namedepth_durvo_ 5!:1 <'u'") &&
+         holds("0 = v. namedepth_durvo_ u. f. 1 : '5!:1 <''u'''");
+}
+
 jarray jengine::Impl::operandText() {
+  if (!operandIsFixable()) return jarray(je, "");
   // With tolerant comparison J writes a list that is nearly a progression as that progression.
   je->run("tolerance =. 9!:18 ''");
   je->run("quiet =. 9!:19 ] 0");
   const jarray fixed = evaluate("u. f. 1 : '5!:5 <''u'''");
-  const auto define = [this](const std::string& name) {
-    std::string linear;
-    evaluate("5!:5 :: (''\"_) <'" + name + "_base_'").toString(linear);
-    return linear;
-  };
-  std::string linear;
-  jarray text;
-  if (fixed.toString(linear) == 0) text = jarray(je, keyText(linear, nativeTexts, define));
   je->run("quiet =. 9!:19 tolerance");
-  return text;
+  std::string linear;
+  return fixed.toString(linear) == 0 ? jarray(je, keyText(linear, nativeTexts)) : jarray();
 }

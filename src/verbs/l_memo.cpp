@@ -4,7 +4,7 @@
 // y and of the result. Its name is the digest text of x, y and the key text, in that order. The
 // stored arrays decide a hit, so keys that share a name cost a recomputation, never a wrong result.
 // The cache is silent: a file that cannot be read is a miss, and one that cannot be written is left
-// out.
+// out. Nor is anything stored for an operand that has no key text, or a value that has no record.
 
 #include <sys/stat.h>
 
@@ -61,6 +61,7 @@ jarray memoDyad(jengine::operand1 u1, jengine::operand2 u2, jarray x, jarray y) 
 
   const jarray urep = u2(y, {});
   if (!urep) return urep;
+  if (urep.size() == 0) return apply();
   const std::string path = memoCachePath(urep, x, y);
   if (jarray stored = memoLookup(path, urep, x, y)) return stored;
 

@@ -65,8 +65,9 @@ TEST_F(Natives, VerbsAndAdverbsInEachValence) {
 TEST_F(Natives, NamesOfTheUserAreNeitherCapturedNorChanged) {
   given({"r =: >:", "right =: r@r", "'x y u temporaryname' =: 1 2 3 4", "testValue =: 0",
          "names =: 0", "names =: 4!:1 i. 4"});
-  ASSERT_TRUE(j.defineExplicit("caller", jengine::VERB, "r =. +:\nf =. r@r\nf twice twice y\n"));
-  EXPECT_TRUE(holds("256 = caller 1"));
+  ASSERT_TRUE(j.defineExplicit("caller", jengine::VERB,
+                               "r =. +:\nf =. r@r\n(f twice twice y) , 1 f@+ twice y\n"));
+  EXPECT_TRUE(holds("256 36 -: caller 1"));
   EXPECT_TRUE(holds("4 = right twice 0"));
   EXPECT_EQ(text("right key 0"), ">:@>:");
   EXPECT_TRUE(holds("1 2 3 4 5 -: x , y , u , temporaryname , r 4"));
@@ -78,7 +79,6 @@ TEST_F(Natives, FailuresAreOrdinaryJErrors) {
       {"minus 'a'", "|minus: takes numbers"},
       {"1 2&+ twice 1 2 3", "|twice: the operand failed with length error"},
       {"undefined twice 1", "|twice: the operand failed with value error"},
-      {"undefined key 1", "|key: the operand failed with value error"},
       {"(3 : 'throw.') twice 1", "|twice: the operand failed with uncaught throw"},
       {"minus twice 'a'", "|twice: the operand failed with domain error (minus: takes numbers"},
       {"minus 0 4294967297 $ 0", "|minus: an array is larger than"},
@@ -105,6 +105,8 @@ TEST_F(Natives, KeyTextNamesNativeWords) {
       {"minus twice twice", "(minus) (twice) (twice)"},
       {"minus`left@.]", "minus`(left)@.]"},
       {"left , -`minus`(monad , left)@.minus", "left , -`(minus)`(monad , left)@.(minus)"},
+      // Strings are not names, nor are the boxed ones that name nothing.
+      {"'f'&,@('ab'&;)@((;:'no name')&i.)", "'f'&,@('ab'&;)@((<;._1 ' no name')&i.)"},
       {"minus , g , '3 : 0' , left", "minus , 3 : 0 , '3 : 0' , left\na =. y\na + 1\n)"}};
   for (const auto& [operand, key] : cases) EXPECT_EQ(text("(" + operand + ") key 0"), key);
 }
@@ -113,8 +115,7 @@ TEST_F(Natives, KeyTextChangesWithTheDefinition) {
   const std::pair<std::string, std::string> cases[] = {
       {"minus@left", "left@minus"},
       {"3 : ('y' ; '1') , minus", "3 : ('y' ; '2') , minus"},
-      {"(0.5 + i. 12)&+", "(0.5 + (i. 12) + 1e_14 * 3 = i. 12)&+"},
-      {"(* f@<:)^:*", "(+ f@<:)^:*"}};
+      {"(0.5 + i. 12)&+", "(0.5 + (i. 12) + 1e_14 * 3 = i. 12)&+"}};
   for (const auto& [before, after] : cases) {
     given({"f =: " + before, "old =: f key 0", "f =: " + after});
     EXPECT_NE(text("f key 0"), text("old"));

@@ -82,6 +82,28 @@ TEST_F(Memo, WhatCannotBeStoredIsComputedEveryTime) {
   EXPECT_EQ(output.str(), "");
 }
 
+TEST_F(Memo, AnOperandThatNoKeyIdentifiesIsAppliedUncached) {
+  given({"pick =: 1 : 'm@.0 y'", "g_a_ =: f@f", "h =: g_a_@]", "there =: <'a'",
+         "rec =: f`(rec@<:)@.*", "local =: 3 : ('p =. f' ; '(>:^:(1:`p)) memo y')",
+         "alias =: 3 : ('p =. h' ; 'p memo y')", "handOn =: 1 : 'u. memo y'"});
+  const std::pair<std::string, std::string> cases[] = {{"(f`]\"0) memo 1 2 3", "(f`]\"0) 1 2 3"},
+                                                       {"1 +&.:(a:`f) memo 3", "1 +&.:(a:`f) 3"},
+                                                       {"f`] pick memo 3", "f 3"},
+                                                       {"local 3", ">: f 3"},
+                                                       {"rec memo 3", "f 0"},
+                                                       {"g_a_ memo 3", "g_a_ 3"},
+                                                       {"g__there memo 3", "g_a_ 3"},
+                                                       {"h memo 3", "g_a_ 3"},
+                                                       {"alias 3", "g_a_ 3"},
+                                                       {"g_a_ handOn 3", "g_a_ 3"}};
+  for (std::string edit : {"2&+", "3&+"}) {
+    given({"f =: " + edit, "f_a_ =: *:@(" + edit + ")"});
+    for (const auto& [cached, plain] : cases) EXPECT_TRUE(holds("(" + cached + ") -: " + plain));
+  }
+  EXPECT_THAT(filesIn("."), ElementsAre());
+  EXPECT_THAT(errorOf("undefined memo 3"), testing::HasSubstr("value error"));
+}
+
 TEST_F(MemoInRuns, ASecondProcessFindsTheFile) {
   const std::string script =
       "noisy =: [ 1!:2&2@('computing'\"_)\nsquare =: *: int\n"
