@@ -27,7 +27,7 @@ TEST_F(Examples, EachRunsAsItsCommentsSay) {
     for (const std::string& line : linesOf(readFile(example))) {
       if (!line.starts_with("NB.   durvo")) continue;
       ++commands;
-      const outcome run = shell("export GNUTERM=dumb; " + line.substr(6));
+      const outcome run = shell(line.substr(6));
       EXPECT_EQ(run.code, 0) << line << '\n' << run;
       // gnuplot warns that the first frame is a single point.
       for (const std::string& said : linesOf(run.err))
@@ -45,11 +45,11 @@ TEST_F(Examples, TheirPhysicsIsRight) {
   EXPECT_NEAR(lastLine("cooling.ijs").at(3), 0.19982, 0.0002);
 }
 
-TEST_F(Examples, GnuplotDrawsEveryFrameAnew) {
-  const std::string plots = shell("durvo -p -n 30 lorenz.ijs | GNUTERM=dumb gnuplot").out;
-  EXPECT_EQ(std::ranges::count(plots, '\f'), 30);
-  const size_t last = plots.rfind('\f');
-  EXPECT_THAT(plots.substr(0, last), Not(HasSubstr(plots.substr(last))));
+TEST_F(Examples, LorenzShowsItsPlotEveryTime) {
+  const std::string command = linesOf(readFile("lorenz.ijs")).at(1).substr(3);
+  const outcome first = shell(command);
+  EXPECT_EQ(std::ranges::count(first.out, '\f'), 401);
+  EXPECT_EQ(shell(command), first);
 }
 
 TEST_F(Examples, TheReadmeShowsTheRealOutput) {

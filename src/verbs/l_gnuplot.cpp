@@ -21,10 +21,11 @@ void slideWindows(const jarray& values, int32_t length) {
   }
 }
 
+// Never replot, which gnuplot answers by redrawing the inline data that it already has.
 std::string commands() {
   std::ostringstream text;
-  text << (plotted ? "replot" : "plot ");
-  for (size_t i = 0; !plotted && i < streams.size(); ++i) text << (i > 0 ? ", '-'" : "'-'");
+  text << "plot ";
+  for (size_t i = 0; i < streams.size(); ++i) text << (i > 0 ? ", '-'" : "'-'");
   text << '\n';
   for (const std::deque<double>& curve : streams) {
     for (double value : curve) text << value << '\n';
@@ -50,7 +51,6 @@ jarray gnuplotDyad(jarray x, jarray y) {
   }
   streams.resize(y.size());
   slideWindows(y, x.get<int32_t>(0));
-  jarray text(y.getEngine(), commands());
   plotted = true;
-  return text;
+  return jarray(y.getEngine(), commands());
 }

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "harness/programs.h"
 #include "harness/words.h"
 
@@ -17,17 +19,30 @@ class PlotsInRuns : public Programs {
 TEST_F(PlotsInRuns, GnuplotSlidesAWindowOverEachCurve) {
   const std::pair<std::string, std::string> cases[] = {
       {"; <@gnuplot\"1 ] 1 0.5 ,: 1e6 123456789",
-       "plot '-', '-'\n1\n\ne\n0.5\n\ne\nreplot\n1\n1e+06\n\ne\n0.5\n1.23457e+08\n\ne\n"},
-      {"> {: 2 <@gnuplot\"0 ] 1 2 3", "replot\n2\n3\n\ne\n"},
-      {"> {: _1 _1 _1 1 <@gnuplot\"0 ] 1 2 3 4", "replot\n2\n3\n4\n\ne\n"},
+       "plot '-', '-'\n1\n\ne\n0.5\n\ne\nplot '-', '-'\n1\n1e+06\n\ne\n0.5\n1.23457e+08\n\ne\n"},
+      {"> {: 2 <@gnuplot\"0 ] 1 2 3", "plot '-'\n2\n3\n\ne\n"},
+      {"> {: _1 _1 _1 1 <@gnuplot\"0 ] 1 2 3 4", "plot '-'\n2\n3\n4\n\ne\n"},
       {"\": +/ (10 { a.) = > {: <@gnuplot\"0 i. 60", "53"},
       {"0 gnuplot 5", "plot '-'\n\ne\n"},
-      {"; <@gnuplot\"1 i. 2 0", "plot \nreplot\n"},
+      {"; <@gnuplot\"1 i. 2 0", "plot \nplot \n"},
       // The two refused calls leave no trace.
       {"; <@(gnuplot :: (''\"_))@> 0j1 2 ; 1 ; 2 3 ; 255 { a.",
-       "plot '-'\n1\n\ne\nreplot\n1\n-1\n\ne\n"}};
+       "plot '-'\n1\n\ne\nplot '-'\n1\n-1\n\ne\n"}};
   for (const auto& [expression, text] : cases)
     EXPECT_THAT(printed(expression), Prints(text + '\n'));
+}
+
+TEST_F(PlotsInRuns, GnuplotDrawsEveryFrameAnew) {
+  writeFile("m.ijs", "T =: 0\nS =: 1 2\ndSdT =: - S % 5\nOUT =: gnuplot S\nT =: 9 <. T + 0.5\n");
+  // Not in characters, where the border can hide the newest point.
+  const outcome run = shell("durvo m.ijs | GNUTERM=svg gnuplot");
+  EXPECT_EQ(run.code, 0) << run;
+  std::set<std::string> pictures;
+  for (size_t at = 0, end; (end = run.out.find("</svg>", at)) != std::string::npos; at = end + 1) {
+    const size_t start = run.out.find("<svg", at);
+    pictures.insert(run.out.substr(start, end - start));
+  }
+  EXPECT_EQ(pictures.size(), 19u);
 }
 
 TEST_F(PlotsInRuns, NetpbmReadsThePictures) {
