@@ -35,7 +35,9 @@ try.
   case. 0 do.
     apb =. -: a + b
     bma =. (b - a) % 4
-    tx =. apb + bma * ] * 3 - *:
+    NB. tx is apb + bma * t * 3 - *: t, but measured from the nearer end, lest it round onto that.
+    inward =. bma * (*:@(1 - |)) * 2 + |
+    tx =. ((a , b) {~ 0&<) + inward * 1 _1 {~ 0&<
     J =. (3 * bma) * 1 - *:
     NB. Rounding can take an end beyond 1, where the arcsine is complex.
     xt =. +:@(1&o.)@(%&3)@(_1&o.)@(_1 >. 1 <. (+: bma) %~ -&apb)

@@ -46,6 +46,10 @@ TEST_F(Integrals, QuadratureAtItsEdges) {
            "(message -: ] quadvav 0 1 1 2) *. (message -: ] quadvav 2 1 1 0)",
            "message -: ] int 0 2 1",
            "(0 0 %: quadvav 0 1) -: %: quadvav 0 1",
+           // No abscissa rounds onto a singular end.
+           "1e_3 > | 4 - ^&_0.75 int 0 1",
+           "1e_3 > | 4 - ^&_0.75@- int _1 0",
+           "1e_7 > | 4 + 1e_10 1e_9 (^. % %:) int 0 1",
            // The Kronrod rule is exact to degree 22, and Gauss's to 13.
            "1e_15 > | (2 % 23) - {. 1 1 (^&22@] vadapt ]) _1 1",
            "1e_15 > | {: 1 1 (^&12@] vadapt ]) _1 1",
