@@ -78,9 +78,13 @@ std::string readScript(const std::string& name) {
 
   std::string source;
   char block[BUFSIZ];
-  while (const size_t count = std::fread(block, 1, sizeof block, file)) source.append(block, count);
-  if (std::ferror(file))
-    fatal("Cannot read the script " + inQuotes(name) + ": " + systemError() + ".");
+  // A terminal reports its end only once.
+  while (!std::feof(file)) {
+    source.append(block, std::fread(block, 1, sizeof block, file));
+    if (std::ferror(file)) {
+      fatal("Cannot read the script " + inQuotes(name) + ": " + systemError() + ".");
+    }
+  }
   return source;
 }
 

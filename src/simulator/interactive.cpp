@@ -27,6 +27,8 @@ int durvo::interactive() {
     run(source);
   }
 
+  // Left unset, it becomes '#' for a file that begins like #1 2 3, and such lines are timestamps.
+  history_comment_char = '\n';
   read_history(HISTORY_FILE);
   rl_bind_key('\t', rl_abort);
   // Pasted lines are to arrive one by one, each as a sentence.

@@ -80,6 +80,22 @@ TEST_F(Prompt, EditsLinesAndRemembersThemAcrossRuns) {
   EXPECT_EQ(readFile(".durvo_history"), "6 * 7\n# 'abc'\nfft ''\nfft 1 1\n6 * 7\n");
 }
 
+TEST_F(Prompt, ATallyInTheHistoryIsNoTimestamp) {
+  writeFile(".durvo_history", "#1 2 3\n7\n#4 5\n");
+  terminal prompt;
+  EXPECT_THAT(prompt.enter("\x1b[A"), EndsWith("\r\n2\r\n   "));
+  EXPECT_EQ(prompt.endInput(), 0);
+  EXPECT_EQ(readFile(".durvo_history"), "#1 2 3\n7\n#4 5\n#4 5\n");
+}
+
+TEST_F(Prompt, OneCtrlDEndsAScriptThatIsTypedIn) {
+  descriptor master;
+  ASSERT_TRUE(master.adopt(posix_openpt(O_RDWR | O_NOCTTY)) && unlockpt(master.get()) == 0);
+  const std::string keys = "T =: 0\nS =: 7\ndSdT =: 0\nOUT =: \": S\n\x04";
+  ASSERT_EQ(write(master.get(), keys.data(), keys.size()), std::ssize(keys));
+  EXPECT_THAT(shell("timeout 60 durvo - < " + std::string(ptsname(master.get()))), Prints("7\n"));
+}
+
 TEST_F(Prompt, EchoesAndRunsTheScriptFirst) {
   writeFile("m.ijs", "x =: 0\nx =: 1\n5 + 5\nbad =: x + 'a'\necho x =: x + 1\n");
   const outcome run = shell("echo 'x2 * 21' | durvo -i m.ijs");
