@@ -81,6 +81,8 @@ TEST_F(JArray, DamagedRecordsGiveTheEmptyArray) {
       EXPECT_FALSE(fromRecord(withWord(record, offset, word))) << word << " at " << offset;
     }
   }
+  // Long enough to supply every extent that its rank promises.
+  EXPECT_FALSE(fromRecord(withWord(recordOf(value("i. 5000")), RANK, 4000)));
 
   for (size_t unused : {0, 12, 20, 28, 36, 52, 60}) {
     EXPECT_EQ(fromRecord(withWord(record, unused, -1)), table) << unused;

@@ -36,7 +36,8 @@ TEST(Lexer, CutsWords) {
 TEST(Lexer, ClassifiesWords) {
   const std::pair<int, std::vector<std::string>> cases[] = {
       {TOK_END, {""}},
-      {TOK_PRIM, {"+", "_", "=:", "=.", "_.", "[:", "`:", "a:", "x:", "p.", "p..", "{::", "&.:"}},
+      {TOK_PRIM,
+       {"+", "_", "=:", "=.", "_.", "[:", "`:", "a:", "x:", "I.", "p.", "p..", "{::", "&.:"}},
       {TOK_ID, {"N", "NB", "x_1", "goto_a"}},
       {TOK_NUM, {"_3", "__", "1 _2", "2:", "1."}},
       {TOK_STR, {"'", "'a'"}},

@@ -59,6 +59,8 @@ TEST(Script, Texts) {
       {"x =: 1 + x =: 2", "", "x", "x1 =: 1 + x =: 2 |"},
       {"fft =: fft 3\ny =: fft", "", "y", "fft1 =: fft 3 |y =: fft1 |"},
       {"a =: 0\nz =: (a =: 1) + (b =: a + 1)", "", "b", "a =: 0 |b =: a + 1 |"},
+      // Inputs within parentheses.
+      {"a =: 1\ny =: 2 * ((a) + 3)", "", "y", "a =: 1 |y =: 2 * ( ( a ) + 3 ) |"},
       // Parts of sentences.
       {"echo y =: 3 , ()", "", "y", "y =: 3 , ( ) |"},
       {"y =: 2 * x =: 3", "", "x", "x =: 3 |"},
