@@ -53,10 +53,17 @@ void truncateTrajectory(const std::string& name) {
   if (!input.open(name, false)) {
     fatal("Error opening input trajectory file " + inQuotes(name) + ".", EXIT_FILE_ERROR);
   }
-  if (input.get_neq() <= 0) {
+  const int64_t frames = input.size();
+  const int32_t neq = input.get_neq();
+  const std::optional<std::string> zeros = input.zeroTail();
+  if (!input.good()) {
+    fatal("Error reading the trajectory " + inQuotes(name) + ": " + systemError() + ".",
+          EXIT_FILE_ERROR);
+  }
+  if (zeros) fatal("The trajectory " + inQuotes(name) + ' ' + *zeros + ".", EXIT_FILE_ERROR);
+  if (neq <= 0) {
     fatal("Trajectory file is corrupt or incompletely formed.", EXIT_FILE_ERROR);
   }
-  const int64_t frames = input.size();
   if (frames == 0) fatal("Trajectory must contain at least one frame.", EXIT_FILE_ERROR);
   if (frames == 1) {
     warn("Trajectory already contains only one frame, nothing to do.");

@@ -8,11 +8,12 @@
 //
 // Processes share a file without locks. Nothing is buffered, the length is found afresh for every
 // question, and only whole frames count: one that is still being written is not seen, and the
-// remains of an interrupted one are overwritten by the next. Operations that the system refuses
-// leave its reason in errno.
+// remains of an interrupted one are overwritten by the next. Once the system has refused an
+// operation, even a look at the length, no answer counts and nothing more is written: see good().
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/descriptor.h"
@@ -30,11 +31,15 @@ class trjfile {
   int64_t frame_size() const { return 8 + 8 * int64_t{get_neq()}; }
   int32_t get_neq() const;
 
-  // A file is open and no transfer has failed.
-  bool good() const { return file.isOpen() && !failed; }
+  // A file is open, and the system has refused nothing. If it has, its reason is in errno again.
+  bool good() const;
 
   // The header cannot describe what follows it. Such a file has no frames and takes none.
   bool damaged() const;
+
+  // A power cut can leave zeros in place of the last frames. They are told from a true frame of
+  // zeros by its time, which neither repeats nor turns back. The text goes on from the file's name.
+  std::optional<std::string> zeroTail() const;
 
   // The number of whole frames.
   int64_t size() const;
@@ -52,13 +57,16 @@ class trjfile {
 
  private:
   int64_t length() const;
+  int64_t zerosBefore(int64_t end) const;
+  double timeOf(int64_t k) const;
   bool write_header(int32_t reserved, int32_t n);
   bool write(int64_t offset, const void* bytes, int64_t count);
   bool read(int64_t offset, void* bytes, int64_t count) const;
-  int64_t position() const { return header_size() + frame * frame_size(); }
+  bool record(bool succeeded) const;
+  int64_t position(int64_t k) const { return header_size() + k * frame_size(); }
 
   mutable int32_t neq = 0;  // while it is 0, another process may still set it
   descriptor file;
   int64_t frame = 0;
-  bool failed = false;
+  mutable int failure = 0;  // an errno
 };

@@ -41,14 +41,15 @@ jarray loadtrjDyad(jarray x, jarray y) {
   const auto refuseFile = [&](const std::string& fault) {
     return engine->refuse("y must name a trajectory, but " + inQuotes(name) + ' ' + fault);
   };
+  const auto unreadable = [&] { return refuseFile("cannot be read (" + systemError() + ")"); };
   if (!file.open(name, false)) return refuseFile("cannot be opened (" + systemError() + ")");
-  if (!file.seek(-1)) return refuseFile("holds no whole frame");
+  const std::optional<std::string> zeros = file.zeroTail();
+  if (!file.seek(-1)) return file.good() ? refuseFile("holds no whole frame") : unreadable();
+  if (zeros) return refuseFile(*zeros);
 
   jarray state =
       x ? arrayOfShape(x, file.get_neq()) : jarray(engine, jarray::T_FLOAT, {file.get_neq()});
   double time = 0;
-  if (state && !file.read_frame(&time, state.atoms<double>().data())) {
-    return refuseFile("cannot be read (" + systemError() + ")");
-  }
+  if (state && !file.read_frame(&time, state.atoms<double>().data())) return unreadable();
   return state;
 }

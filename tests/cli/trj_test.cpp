@@ -29,7 +29,7 @@ TEST_F(Truncate, OtherwiseLeavesTheFileAsItWas) {
       {trajectoryBytes(0, {}), 8, "Trajectory file is corrupt or incompletely formed."},
       {trajectoryBytes(-1, {{0, 1}}), 8, "Trajectory file is corrupt or incompletely formed."},
       {trajectoryBytes(2, {{0, 1}}), 8, "Trajectory must contain at least one frame."},
-      {trajectoryBytes(99, {frame(100), frame(100)}), 8,
+      {trajectoryBytes(99, {frame(100), frame(100, 1)}), 8,
        "Error writing the truncated copy of \"t\": File too large."}};
   for (const row& c : cases) {
     writeFile("t", c.bytes);
