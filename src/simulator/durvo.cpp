@@ -22,12 +22,23 @@ durvo::modelVars durvo::findModel() const {
   return {first("T"), latest("T"), first("S"), latest("S"), latest("dSdT")};
 }
 
-std::string durvo::modelHash(const std::string& scriptName) const {
+std::vector<std::string> durvo::modelTexts() const {
   // The initial time counts even where the next one is not computed from it.
   const modelVars vars = findModel();
   const varid wanted[] = {vars.time, vars.nextTime, vars.correctedState, vars.derivative};
+  return computeVersions(wanted);
+}
+
+// J has one sequence of random numbers. A model that draws from it gets the same parameters in
+// every mode only if dSdT always runs at the same point: right after the initial S.
+bool durvo::drawsAtRandom() const {
+  return std::ranges::any_of(
+      modelTexts(), [](const std::string& text) { return text.find('?') != std::string::npos; });
+}
+
+std::string durvo::modelHash(const std::string& scriptName) const {
   SHA1 sha;
-  for (const std::string& source : computeVersions(wanted)) sha.input(source.data(), source.size());
+  for (const std::string& source : modelTexts()) sha.input(source.data(), source.size());
   return (scriptName.empty() ? "" : scriptName + '_') + sha1Hex(sha);
 }
 
@@ -35,8 +46,12 @@ void durvo::start(const std::string& scriptName) {
   model = findModel();
   fileName = modelHash(scriptName) + ".trj";
   if (!open(fileName, true)) fileFailure("open");
-  if (damaged()) fatal("The header of the trajectory " + inQuotes(fileName) + " is damaged.");
-  if (frame_available()) {
+  if (checked(damaged()))
+    fatal("The header of the trajectory " + inQuotes(fileName) + " is damaged.");
+  if (const std::optional<std::string> zeros = checked(zeroTail())) {
+    fatal("The trajectory " + inQuotes(fileName) + ' ' + *zeros + ".");
+  }
+  if (frameCount() > 0) {
     resume();
   } else {
     storeFirstFrame();
@@ -50,6 +65,8 @@ void durvo::storeFirstFrame() {
   if (state.size() == 0) {
     fatal(describe(model.correctedState) + " is empty, but should hold at least one number.");
   }
+  if (!allFinite(state.atoms<double>())) fatal(describe(model.correctedState) + " is not finite.");
+  if (drawsAtRandom()) update(model.derivative);
   if (get_neq() != 0 && get_neq() != state.size()) {
     fatal("The trajectory " + inQuotes(fileName) + " is for " + std::to_string(get_neq()) +
           " values, but " + describe(model.correctedState) + " is " + state.describe() + ".");
@@ -66,6 +83,7 @@ void durvo::resume() {
   tryUpdate(model.time);
   const jarray own = tryGet(model.correctedState);
   const bool fits = own.isPlain() && own.size() == get_neq();
+  if (fits && drawsAtRandom()) tryUpdate(model.derivative);
   stateShape = fits ? own.extents() : std::vector<int64_t>{get_neq()};
   takeOverTimeAndState();
   loadFrame(-1);
@@ -98,8 +116,7 @@ bool durvo::step() {
     solver.emplace(time, correctedState().atoms<double>(), std::bind_front(&durvo::rhs, this),
                    correction);
   }
-  setState(next, solver->advanceTo(next));
-  writeFrame(next, correctedState());
+  writeFrame(next, stateOf(solver->advanceTo(next)));
   return true;
 }
 
@@ -114,7 +131,7 @@ std::string durvo::output() {
 }
 
 bool durvo::readFrame() {
-  if (!frame_available()) return false;
+  if (!checked(frame_available())) return false;
   double t = 0;
   jarray state = newState();
   if (!read_frame(&t, state.atoms<double>().data())) fileFailure("read");
@@ -126,6 +143,9 @@ bool durvo::readFrame() {
 void durvo::writeFrame(double t, const jarray& state) {
   present(t, state);
   update(model.nextTime);
+  // Another process may have stored this frame meanwhile. Going on from that keeps both on one
+  // orbit.
+  if (get_neq() == state.size() && readFrame()) return;
   if (!write_frame(state.size(), &t, state.atoms<double>().data())) fileFailure("write to");
 }
 
@@ -141,27 +161,21 @@ void durvo::fileFailure(const std::string& action) const {
 // A frame's state is corrected already, and is not corrected again.
 void durvo::present(double t, const jarray& state) {
   time = t;
-  assignTimeAndState(t, state);
+  setState(t, state);
   if (model.hasCorrection()) assign(model.correctedState, state);
 }
 
 void durvo::rhs(double t, std::span<const double> y, std::span<double> ydot) {
-  setState(t, y);
+  setState(t, stateOf(y));
   std::ranges::copy(numbersPerEquation(model.derivative).atoms<double>(), ydot.begin());
 }
 
 void durvo::correct(double t, std::span<const double> y, std::span<double> corrected) {
-  setState(t, y);
+  setState(t, stateOf(y));
   std::ranges::copy(correctedState().atoms<double>(), corrected.begin());
 }
 
-void durvo::setState(double t, std::span<const double> y) {
-  jarray state = newState();
-  std::ranges::copy(y, state.atoms<double>().begin());
-  assignTimeAndState(t, state);
-}
-
-void durvo::assignTimeAndState(double t, const jarray& state) {
+void durvo::setState(double t, const jarray& state) {
   assign(model.time, jarray::scalar(this, jarray::T_FLOAT, t));
   assign(model.state, state);
 }
@@ -169,6 +183,12 @@ void durvo::assignTimeAndState(double t, const jarray& state) {
 jarray durvo::newState() {
   jarray state(this, jarray::T_FLOAT, stateShape);
   if (!state) fatal("The frames of the trajectory " + inQuotes(fileName) + " are too large.");
+  return state;
+}
+
+jarray durvo::stateOf(std::span<const double> y) {
+  jarray state = newState();
+  std::ranges::copy(y, state.atoms<double>().begin());
   return state;
 }
 

@@ -39,12 +39,12 @@ class durvo : public jflow, private trjfile {
   bool step();
 
   // Makes a stored frame current; a negative k counts from the end. False if there is none.
-  bool loadFrame(int64_t k) { return seek(k) && readFrame(); }
+  bool loadFrame(int64_t k) { return checked(seek(k)) && readFrame(); }
 
   // Closes the trajectory, which is when a network file system reports a write that it has lost.
   void finish();
 
-  int64_t frameCount() const { return size(); }
+  int64_t frameCount() const { return checked(size()); }
   const std::string& trajectoryName() const { return fileName; }
 
   // The characters of the output noun.
@@ -63,6 +63,8 @@ class durvo : public jflow, private trjfile {
   void defineVerbs() override;
 
   modelVars findModel() const;
+  std::vector<std::string> modelTexts() const;
+  bool drawsAtRandom() const;
   void storeFirstFrame();
   void resume();
   void resumeAsList(const std::string& reason);
@@ -73,11 +75,18 @@ class durvo : public jflow, private trjfile {
   void present(double t, const jarray& state);
   [[noreturn]] void fileFailure(const std::string& action) const;
 
+  // A file that has failed looks empty.
+  template <class Answer>
+  Answer checked(Answer answer) const {
+    if (!good()) fileFailure("read");
+    return answer;
+  }
+
   void rhs(double t, std::span<const double> y, std::span<double> ydot);
   void correct(double t, std::span<const double> y, std::span<double> corrected);
-  void setState(double t, std::span<const double> y);
-  void assignTimeAndState(double t, const jarray& state);
+  void setState(double t, const jarray& state);
   jarray newState();
+  jarray stateOf(std::span<const double> y);
   jarray correctedState();
 
   void assign(varid v, const jarray& value);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "support/fatal.h"
+
 namespace {
 
 // z[i] = f(x[i], ...); z may be one of the arguments.
@@ -74,11 +76,19 @@ double weightedNorm(N_Vector x, N_Vector w) {
   return std::sqrt(sum(square, valuesOf(x), valuesOf(w)) / NV_LENGTH_S(x));
 }
 
+// N_VClone() writes to the result without looking, so a failure cannot be returned.
+N_Vector clone(N_Vector x) {
+  if (N_Vector copy = N_VClone_Serial(x)) return copy;
+  fatal("There is not enough memory for the integrator's copies of the " +
+        std::to_string(NV_LENGTH_S(x)) + " values of the state.");
+}
+
 }  // namespace
 
 N_Vector newFastVector(sunindextype length, SUNContext context) {
   N_Vector v = N_VNew_Serial(length, context);
   if (!v) return nullptr;
+  v->ops->nvclone = clone;
   v->ops->nvlinearsum = linearSum;
   v->ops->nvconst = constant;
   v->ops->nvprod = product;

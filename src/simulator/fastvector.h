@@ -2,7 +2,7 @@
 //
 // Debian builds SUNDIALS without optimisation, and on a large state its vector operations then take
 // longer than the model. The loops change nothing but rounding, and every vector that CVODE clones
-// from this one inherits them.
+// from this one inherits them. A clone that finds no memory is fatal.
 #pragma once
 
 #include <nvector/nvector_serial.h>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <sstream>
 
 #include "simulator/fastvector.h"
@@ -20,14 +21,28 @@ constexpr int MAX_STEPS = 500;
 constexpr int RESTARTS_PER_CHECK = 1000;
 constexpr double LEAST_PROGRESS = 1e-7;
 
-bool withinTolerances(std::span<const double> a, std::span<const double> b) {
-  return std::ranges::equal(a, b, [](double ai, double bi) {
-    return std::abs(ai - bi) <=
-           integrator::RELATIVE_TOLERANCE * std::abs(ai) + integrator::ABSOLUTE_TOLERANCE;
+// A correction drifts if it grows by no more than this factor, from the tolerance or above it.
+constexpr double LARGEST_DRIFT = 4;
+constexpr int MAX_BISECTIONS = 20;
+
+double inTolerances(double value, double corrected) {
+  const double tolerance =
+      integrator::RELATIVE_TOLERANCE * std::abs(value) + integrator::ABSOLUTE_TOLERANCE;
+  return std::isfinite(corrected) ? std::abs(corrected - value) / tolerance : INFINITY;
+}
+
+// Each component on its own, or one that drifts would hide the jump of another.
+bool onlyDrifts(std::span<const double> before, std::span<const double> after) {
+  return std::ranges::equal(before, after, [](double from, double to) {
+    return to <= LARGEST_DRIFT * std::max(from, 1.0);
   });
 }
 
 }  // namespace
+
+bool allFinite(std::span<const double> values) {
+  return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
+}
 
 bool approxEqual(double a, double b) {
   constexpr double TOLERANCE = 1000 * std::numeric_limits<double>::epsilon();
@@ -55,6 +70,7 @@ integrator::integrator(double t0, std::span<const double> y0, function derivativ
     : derivative(std::move(derivative)),
       correction(std::move(correction)),
       lastOutput(t0),
+      current{t0, {}, std::vector<double>(y0.size())},
       stepEnd(t0),
       progressMark(t0) {
   const int neq = static_cast<int>(y0.size());
@@ -88,10 +104,8 @@ std::span<const double> integrator::advanceTo(double tout) {
     double reached = 0;
     check(CVode(cvodeMem.get(), tout, nvs.get(), &reached, CV_NORMAL) == CV_SUCCESS);
   }
-  const std::span<const double> y = valuesOf(nvs.get());
-  if (!std::ranges::all_of(y, [](double value) { return std::isfinite(value); })) {
-    fail("the state is no longer finite.");
-  }
+  const std::span<const double> y = correction ? current.corrected : valuesOf(nvs.get());
+  requireFinite(y);
   lastOutput = tout;
   return y;
 }
@@ -99,26 +113,50 @@ std::span<const double> integrator::advanceTo(double tout) {
 void integrator::stepWithCorrections(double tout) {
   const double interval = tout - lastOutput;
   if (direction == 0) direction = std::copysign(1.0, interval);
-  const std::span<const double> y = valuesOf(nvs.get());
-  corrected.resize(y.size());
 
-  // A restart erases the step that outputs are interpolated in, so it waits for the next step.
-  for (int steps = 0; (tout - stepEnd) * direction > 0; ++steps) {
-    if (restartDue) {
-      restart(interval);
-      steps = 0;
+  for (int steps = 0; current.t != tout;) {
+    // A restart erases the step that outputs are interpolated in, so it waits for the next step.
+    if (current.t == stepEnd) {
+      if (std::ranges::max(current.sizes) > 1) {
+        restart(interval);
+        steps = 0;
+      }
+      if (steps++ == MAX_STEPS) {
+        fail(std::to_string(MAX_STEPS) +
+             " steps taken before reaching the next output time (mxstep).");
+      }
+      // The time given here only scales a first step. With tout itself, the steps after restarts
+      // would shrink as they near it and never pass it.
+      const double ahead = stepEnd + interval;
+      check(CVode(cvodeMem.get(), ahead, nvs.get(), &stepEnd, CV_ONE_STEP) == CV_SUCCESS);
     }
-    if (steps == MAX_STEPS) {
-      fail(std::to_string(MAX_STEPS) + " steps taken before reaching the next output time.");
+    sample next = sampleAt((tout - stepEnd) * direction > 0 ? stepEnd : tout);
+    if (std::optional<sample> jump = findJump(current, next, MAX_BISECTIONS)) {
+      next = std::move(*jump);
+      stepEnd = next.t;
     }
-    // The time given here only scales a first step. With tout itself, the steps after restarts
-    // would shrink as they near it and never pass it.
-    const double ahead = stepEnd + interval;
-    check(CVode(cvodeMem.get(), ahead, nvs.get(), &stepEnd, CV_ONE_STEP) == CV_SUCCESS);
-    correction(stepEnd, y, corrected);
-    restartDue = !withinTolerances(y, corrected);
+    current = std::move(next);
   }
-  check(CVodeGetDky(cvodeMem.get(), tout, 0, nvs.get()) == CV_SUCCESS);
+}
+
+// t lies within the last step.
+integrator::sample integrator::sampleAt(double t) {
+  check(CVodeGetDky(cvodeMem.get(), t, 0, nvs.get()) == CV_SUCCESS);
+  const std::span<const double> y = valuesOf(nvs.get());
+  sample taken{t, std::vector<double>(y.size()), std::vector<double>(y.size())};
+  correction(t, y, taken.corrected);
+  std::ranges::transform(y, taken.corrected, taken.sizes.begin(), inTolerances);
+  return taken;
+}
+
+// The sample just past the first jump. Seen over ever shorter times, all else turns out to drift.
+std::optional<integrator::sample> integrator::findJump(const sample& before, const sample& after,
+                                                       int bisections) {
+  if (onlyDrifts(before.sizes, after.sizes)) return std::nullopt;
+  if (bisections == 0) return after;
+  const sample middle = sampleAt(std::midpoint(before.t, after.t));
+  if (std::optional<sample> jump = findJump(before, middle, bisections - 1)) return jump;
+  return findJump(middle, after, bisections - 1);
 }
 
 void integrator::restart(double interval) {
@@ -129,8 +167,10 @@ void integrator::restart(double interval) {
     restarts = 0;
     progressMark = stepEnd;
   }
-  std::ranges::copy(corrected, valuesOf(nvs.get()).begin());
+  requireFinite(current.corrected);
+  std::ranges::copy(current.corrected, valuesOf(nvs.get()).begin());
   check(CVodeReInit(cvodeMem.get(), stepEnd, nvs.get()) == CV_SUCCESS);
+  std::ranges::fill(current.sizes, 0);
 }
 
 int integrator::rhs(double t, N_Vector y, N_Vector ydot, void* userData) {
@@ -144,13 +184,17 @@ void integrator::noteError(int code, const char*, const char*, char* message, vo
   std::ranges::replace(noted, '\n', ' ');
 }
 
+void integrator::requireFinite(std::span<const double> y) const {
+  if (!allFinite(y)) fail("the state is no longer finite.");
+}
+
 void integrator::check(bool succeeded) const {
   if (!succeeded) fail(lastError);
 }
 
 void integrator::fail(const std::string& reason) const {
-  double reached = lastOutput;
-  if (cvodeMem) CVodeGetCurrentTime(cvodeMem.get(), &reached);
+  double reached = current.t;
+  if (cvodeMem && !correction) CVodeGetCurrentTime(cvodeMem.get(), &reached);
   std::ostringstream message;
   message << "The integration failed at T = " << reached << ": " << reason;
   fatal(message.str());

@@ -1,20 +1,25 @@
 // CVODE with durvo's fixed settings: backward differentiation, Newton iteration, and GMRES on
 // difference quotients, so that a stiff model of any size needs no Jacobian.
 //
-// A model may correct its state, say to keep a vector's length. CVODE offers no way into its own
-// history, so such a model is integrated one step at a time, and whenever the correction at the
-// end of a step exceeds the tolerances, the integration starts afresh from the corrected state.
-// Output times are then reached by interpolation.
+// A model may correct its state. CVODE offers no way into its own history, so such a model is
+// integrated one step at a time, with output times reached by interpolation, and starts afresh from
+// the corrected state whenever that is beyond the tolerances. A jump, such as a reset, restarts
+// where it happens, since one step may span many frames. A drift, such as that of a vector's
+// length, restarts at the end of its step: tracing it back would make a clamp a hundred times
+// slower.
 #pragma once
 
 #include <cvode/cvode.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+bool allFinite(std::span<const double> values);
 
 // Whether two times are the same but for rounding.
 bool approxEqual(double a, double b);
@@ -32,7 +37,7 @@ class integrator {
   integrator(double t0, std::span<const double> y0, function derivative, function correction);
   integrator(const integrator&) = delete;
 
-  // The state at that time, not yet corrected, valid until the next call. A failure is fatal.
+  // The corrected state at that time, valid until the next call. A failure is fatal.
   std::span<const double> advanceTo(double tout);
 
  private:
@@ -45,11 +50,21 @@ class integrator {
   template <class Handle>
   using owned = std::unique_ptr<std::remove_pointer_t<Handle>, release>;
 
+  // The correction at one time.
+  struct sample {
+    double t;
+    std::vector<double> corrected;
+    std::vector<double> sizes;  // how many tolerances it moves each component
+  };
+
   static int rhs(double t, N_Vector y, N_Vector ydot, void* userData);
   static void noteError(int code, const char*, const char*, char* message, void* userData);
 
   void stepWithCorrections(double tout);
+  sample sampleAt(double t);
+  std::optional<sample> findJump(const sample& before, const sample& after, int bisections);
   void restart(double interval);
+  void requireFinite(std::span<const double> y) const;
   void check(bool succeeded) const;
   [[noreturn]] void fail(const std::string& reason) const;
 
@@ -62,10 +77,9 @@ class integrator {
   double lastOutput;
 
   // For a model with a correction.
-  double stepEnd;
+  sample current;  // how far the integration has come, within the last step
+  double stepEnd;  // a jump cuts the step short
   double direction = 0;
-  std::vector<double> corrected;  // at stepEnd
-  bool restartDue = false;
   int restarts = 0;
   double progressMark;
 };

@@ -76,6 +76,72 @@ TEST_F(Simulator, ACorrectionReachesTheIntegration) {
       [](double t) { return std::max(t, -1.0); }, 1e-6);
 }
 
+TEST_F(Simulator, AJumpRestartsTheIntegrationWhereItHappens) {
+  // How far a frame is off: in phase, as a share of the time elapsed, or in energy.
+  const auto phase = [](double elapsed, double age, double period) {
+    return std::remainder(elapsed - age, period) / elapsed;
+  };
+  const auto sawtooth = [&](const frame& f) { return phase(f[0], f[1], 1); };
+  struct row {
+    std::string model;
+    double period;
+    std::function<double(const frame&)> error;
+  };
+  const row cases[] = {
+      {"S =: 0\ndSdT =: 1\nS =: S * S < 1\n", 1, sawtooth},
+      {"S =: 0\ndSdT =: 1\nS =: S * S > _1\n", -1, sawtooth},
+      // Beside a clamp, which is always at work.
+      {"S =: 0 0\ndSdT =: 1 1\nS =: ((* <&1) 0 { S) , 0 <. 1 { S\n", 1, sawtooth},
+      {"S =: 0\ndSdT =: 1.5 - S\nS =: S * S < 1\n", std::log(3),
+       [&](const frame& f) { return phase(f[0], -std::log(1 - f[1] / 1.5), std::log(3)); }},
+      {"S =: 1 0\ndSdT =: (1{S),_9.81\nS =: S * 1 - 2 * 0 > 0{S\n", 0.903,
+       [](const frame& f) { return f[1] + f[2] * f[2] / (2 * 9.81) - 1; }}};
+  for (const row& c : cases) {
+    for (double spacing : {0.013, 2.7}) {
+      std::string step = std::to_string(spacing * c.period);
+      std::ranges::replace(step, '-', '_');
+      const std::string script = "T =: 0\n" + c.model + "T =: T + " + step + " * 5 > | T\n";
+      SCOPED_TRACE(script);
+      // The second run resumes from the middle of the first.
+      for (int run = 0; run < 2; ++run) {
+        ASSERT_THAT(simulate(script, "-s"), Succeeds());
+        const std::vector<frame> stored = frames();
+        EXPECT_GE(std::abs(stored.back()[0]), 5);
+        for (const frame& f : std::span(stored).subspan(1)) {
+          ASSERT_NEAR(c.error(f), 0, 0.005) << "at T = " << f[0];
+        }
+        keepFrames(stored.size() / 2 + 1);
+      }
+      removeTrajectory();
+    }
+  }
+
+  expectSolution(
+      "T =: 0\nS =: 0 0\ndSdT =: 0 , {. S\nS =: (T >: 1.3) , {: S\nT =: 5\n", 2, 1,
+      [](double t) { return std::max(t - 1.3, 0.0); }, 1e-4);
+}
+
+TEST_F(Simulator, RandomParametersAreTheSameInEveryMode) {
+  for (std::string draws : {"a =: ? 0\nb =: ? 0\n", "a =: \". '? 0'\nb =: \". '? 0'\n"}) {
+    const std::string script = "c =: ? 0\n" + draws +
+                               "T =: 0\nS =: 0\ndSdT =: a - b\nOUT =: 9j6 \": T , S , b , c\n"
+                               "T =: 2 <. T + 1\n";
+    ASSERT_THAT(simulate(script, "-s"), Succeeds());
+    const std::vector<frame> silent = frames();
+    removeTrajectory();
+    const outcome printed = simulate(script);
+    EXPECT_EQ(frames(), silent);
+    EXPECT_EQ(simulate(script, "-p"), printed);
+    keepFrames(1);
+    EXPECT_EQ(simulate(script), printed);
+    removeTrajectory();
+  }
+
+  // Without draws of its own, the model does not run for the sake of the output.
+  const std::string exits = "T =: 0\nS =: 0\ndSdT =: 2!:55 ] 4\nOUT =: \": 0 * ? 0\n";
+  for (int run = 0; run < 2; ++run) EXPECT_THAT(simulate(exits, "-p"), Prints("0\n"));
+}
+
 TEST_F(Simulator, ProcessingPrintsWhatTheSimulationPrinted) {
   for (std::string model : {
            "S =: 10000000 + i. 2 3\ndSdT =: |. S\nOUT =: \": S\n",
@@ -112,6 +178,10 @@ TEST_F(Simulator, TheTrajectoryIsNamedAfterTheModelAlone) {
 
   EXPECT_THAT(simulate("T =: 1\nS =: 0\ndSdT =: 1\nT =: 5\nOUT =: \": S\n"), Prints("0\n4\n"));
   EXPECT_EQ(trajectory(), "m.ijs_" + digest("T =: 1 S =: 0 dSdT =: 1 T1 =: 5 "));
+  removeTrajectory();
+
+  EXPECT_THAT(simulate("T =: 0\nS =: 0\ndSdT =: 1\nS =: 2 <. S\n", "-s"), Succeeds());
+  EXPECT_EQ(trajectory(), "m.ijs_" + digest("T =: 0 S =: 0 dSdT =: 1 S1 =: 2 <. S "));
 }
 
 TEST_F(Simulator, ResumesFromTheLastWholeFrame) {
@@ -167,6 +237,16 @@ TEST_F(Simulator, ATableModelSurvivesBeingKilledAgainAndAgain) {
   }
 }
 
+TEST_F(Simulator, GoesOnFromAFrameThatAnotherProcessStoredMeanwhile) {
+  // Once the state at T = 2 is computed, the script itself appends what the other would.
+  writeFile("other", trajectoryBytes(1, {{2, 50}}).substr(8));
+  EXPECT_THAT(simulate("append =: (1!:1 <'other') 1!:3 {.@,@(1!:0)@('*.trj'\"_)\n"
+                       "T =: 0\nS =: 0\ndSdT =: 1\nOUT =: \": T , S\n"
+                       "T =: 3 <. T + 1 [ append^:((T = 2) *. S < 50) 0\n"),
+              Prints("0 0\n1 1\n2 50\n3 51\n"));
+  EXPECT_EQ(frames().at(2), (frame{2, 50}));
+}
+
 TEST_F(Simulator, AFailedSentenceEndsTheRunAndStoresNothingComputedFromIt) {
   const outcome run = simulate(
       "T =: 0\nS =: 1\nk =: (T > 2.5) { , 1\ndSdT =: - k * S\nOUT =: \": T\nT =: 5 <. T + 1\n");
@@ -192,6 +272,8 @@ TEST_F(Simulator, AFaultyModelGetsOneLine) {
       {"T =: 0\nS =: 0j1\ndSdT =: 1\n" + rest, "S (script line 2) is a single complex number", 0},
       {"T =: 0\nS =: 1 ; 2\ndSdT =: 1\n" + rest, "S (script line 2) is a boxed", 0},
       {"T =: 0\nS =: i. 0\ndSdT =: S\n" + rest, "S (script line 2) is empty", 0},
+      {start + "dSdT =: S\nS =: S % T\n" + rest, "S (script line 4) is not finite", 0},
+      {start + "dSdT =: S\nS =: S % T < 1\n" + rest, "T = 1: the state is no longer finite", 1},
       {start + "dSdT =: -\n" + rest, "dSdT (script line 3) is not a noun", 1},
       {start + "dSdT =: 1 2 3\n" + rest, "dSdT (script line 3) has 3 atoms", 1},
       {start + "dSdT =: S\nS =: (2 + T > 0) {. S\n" + rest, "S (script line 4) has 3 atoms", 1},
@@ -200,13 +282,28 @@ TEST_F(Simulator, AFaultyModelGetsOneLine) {
       {start + "dSdT =: S\nOUT =: S\n", "OUT (script line 4) is a list of 2 floating", 1},
       {start + "dSdT =: *: S\n" + rest, "The integration failed at T = 0.4", 1},
       {start + "dSdT =: _. 1\n" + rest, "convergence test failed", 1},
-      {start + "dSdT =: 1e4 _1e4 * |. S\nS =: S\n" + rest, "500 steps", 1},
+      {start + "dSdT =: 1e4 _1e4 * |. S\n" + rest, "mxstep", 1},
+      {start + "dSdT =: 1e4 _1e4 * |. S\nS =: S\n" + rest, "mxstep", 1},
       {start + "dSdT =: 1e15 1\nS =: 0 * S\n" + rest, "the time stands still", 1}};
   for (const row& c : cases) {
     EXPECT_THAT(simulate(c.script), FailsWith(c.message)) << c.script;
     EXPECT_EQ(frames().size(), c.framesStored) << c.script;
     removeTrajectory();
   }
+}
+
+TEST_F(Simulator, ADroppedWordIsWarnedOf) {
+  const outcome run = simulate("T =: 0\nS =: 1 F..\ndSdT =: 1\n", "-s");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_THAT(run.err, StartsWith("Warning: the word \"F..\" in script line 2"));
+}
+
+TEST_F(Simulator, AMemoryLimitGetsOneLine) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "The sanitizer itself does not start under a limit.";
+#endif
+  writeFile("m.ijs", "T =: 0\nS =: 1e6 $ 1\ndSdT =: - S\nT =: 1\n");
+  EXPECT_THAT(shell("ulimit -v 2000000; durvo -s m.ijs"), FailsWith("not enough memory"));
 }
 
 TEST_F(Simulator, NeverOverwritesATrajectoryThatItCannotUse) {
