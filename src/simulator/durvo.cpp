@@ -46,8 +46,9 @@ void durvo::start(const std::string& scriptName) {
   model = findModel();
   fileName = modelHash(scriptName) + ".trj";
   if (!open(fileName, true)) fileFailure("open");
-  if (checked(damaged()))
+  if (checked(damaged())) {
     fatal("The header of the trajectory " + inQuotes(fileName) + " is damaged.");
+  }
   if (const std::optional<std::string> zeros = checked(zeroTail())) {
     fatal("The trajectory " + inQuotes(fileName) + ' ' + *zeros + ".");
   }
@@ -143,8 +144,7 @@ bool durvo::readFrame() {
 void durvo::writeFrame(double t, const jarray& state) {
   present(t, state);
   update(model.nextTime);
-  // Another process may have stored this frame meanwhile. Going on from that keeps both on one
-  // orbit.
+  // Another process may have stored this frame meanwhile; taking that keeps both on one orbit.
   if (get_neq() == state.size() && readFrame()) return;
   if (!write_frame(state.size(), &t, state.atoms<double>().data())) fileFailure("write to");
 }
