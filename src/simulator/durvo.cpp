@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/fatal.h"
+#include "support/finite.h"
 #include "support/sha1.h"
 #include "verbs/library.h"
 

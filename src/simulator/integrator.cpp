@@ -10,6 +10,7 @@
 
 #include "simulator/fastvector.h"
 #include "support/fatal.h"
+#include "support/finite.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ bool onlyDrifts(std::span<const double> before, std::span<const double> after) {
 }
 
 }  // namespace
-
-bool allFinite(std::span<const double> values) {
-  return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
-}
 
 bool approxEqual(double a, double b) {
   constexpr double TOLERANCE = 1000 * std::numeric_limits<double>::epsilon();

@@ -19,8 +19,6 @@
 #include <type_traits>
 #include <vector>
 
-bool allFinite(std::span<const double> values);
-
 // Whether two times are the same but for rounding.
 bool approxEqual(double a, double b);
 

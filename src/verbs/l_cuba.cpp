@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "support/finite.h"
 #include "verbs/JSample.h"
 #include "verbs/library.h"
 #include "verbs/verbose.h"
@@ -143,7 +144,7 @@ jarray cubaDyad(jengine::operand1 u1, jengine::operand2, jarray x, jarray y) {
   }
   const jarray boxes = y.convert(jarray::T_FLOAT);
   if (!boxes) return boxes;
-  if (!std::ranges::all_of(boxes.atoms<double>(), [](double b) { return std::isfinite(b); })) {
+  if (!allFinite(boxes.atoms<double>())) {
     return y.getEngine()->refuse("the bounds of the boxes y must be finite");
   }
   return integrateBoxes(u1, tol, boxes);
