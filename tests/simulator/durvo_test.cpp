@@ -283,7 +283,8 @@ TEST_F(Simulator, AFaultyModelGetsOneLine) {
       {start + "dSdT =: *: S\n" + rest, "The integration failed at T = 0.4", 1},
       {start + "dSdT =: _. 1\n" + rest, "convergence test failed", 1},
       {start + "dSdT =: 1e4 _1e4 * |. S\n" + rest, "mxstep", 1},
-      {start + "dSdT =: 1e4 _1e4 * |. S\nS =: S\n" + rest, "mxstep", 1},
+      {start + "dSdT =: 1e4 _1e4 * |. S\nS =: S\n" + rest,
+       "500 steps taken before reaching the next output time (mxstep)", 1},
       {start + "dSdT =: 1e15 1\nS =: 0 * S\n" + rest, "the time stands still", 1}};
   for (const row& c : cases) {
     EXPECT_THAT(simulate(c.script), FailsWith(c.message)) << c.script;
